@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "fakes/fake_tray.h"
@@ -17,6 +18,16 @@ inline std::string GpgSample(const std::string& name) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// gpg's exit code when it wrote the sample, as make_gpg_samples.sh noted it in exit-codes.txt.
+inline unsigned long GpgSampleExit(const std::string& name) {
+    std::istringstream codes(GpgSample("exit-codes.txt"));
+    std::string file;
+    unsigned long code = 0;
+    while (codes >> file >> code)
+        if (file == name) return code;
+    throw std::runtime_error("no exit code noted for " + name);
 }
 
 inline GpgResult GpgAnswer(unsigned long exitCode, const std::string& statusSample, const std::string& output = {},
@@ -36,6 +47,8 @@ struct TrayWorld {
     static constexpr char kPaul[] = "EEEB78FFC761D1B9C1F8909460641EA0ADA6CF09";
     static constexpr char kArmoured[] = "-----BEGIN PGP MESSAGE-----\n\nhQ==\n-----END PGP MESSAGE-----\n";
     static constexpr char kPlain[] = "Dear Bob,\r\nsee you.\r\n";
+    static constexpr char kPublicBlock[] = "-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nmQ==\n-----END PGP PUBLIC KEY BLOCK-----";
+    static constexpr char kSecretBlock[] = "-----BEGIN PGP PRIVATE KEY BLOCK-----\n\nlQ==\n-----END PGP PRIVATE KEY BLOCK-----";
 
     fakes::FakeSettingsStore settings;
     fakes::FakeClipboardText clipboard;
@@ -61,6 +74,11 @@ struct TrayWorld {
         const GpgOperation op = run.request.operation;
         if (op == GpgOperation::ListPublicKeys) return GpgAnswer(0, "", GpgSample("list-keys.txt"));
         if (op == GpgOperation::ListSecretKeys) return GpgAnswer(0, "", GpgSample("list-secret-keys.txt"));
+        // What an import would bring: the keys of the samples' import, one of them secret when the
+        // text holds a secret key block.
+        if (op == GpgOperation::ShowKeys && run.input.find("KEY BLOCK") != std::string::npos)
+            return GpgAnswer(0, "", GpgSample(run.input.find("PRIVATE KEY") != std::string::npos ? "show-keys-secret.txt"
+                                                                                                  : "show-keys-public.txt"));
         if (!passphrase.empty() && MayNeedPassphrase(op) && run.passphrase != passphrase) {
             const bool none = run.passphrase.value_or("").empty();
             if (op == GpgOperation::DecryptVerify)
